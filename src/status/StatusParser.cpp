@@ -1,0 +1,1 @@
+#include "StatusParser.h"
