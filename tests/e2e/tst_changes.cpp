@@ -92,9 +92,9 @@ class TestChanges : public QObject {
     std::unique_ptr<TLinkBench> B;
     QTemporaryDir FFiles;
 
-    void StartBench() {
+    void StartBench(const TIniOptions& options = {}) {
         B = std::make_unique<TLinkBench>();
-        QVERIFY2(B->Start(), qPrintable(B->Error));
+        QVERIFY2(B->Start(options), qPrintable(B->Error));
         B->Driver->SetHandler(
             [](QWidget* modal, qint64) { return PressBox(modal, QMessageBox::Ok); });
     }
@@ -413,11 +413,24 @@ private Q_SLOTS:
         QCOMPARE(fmMain->Link->WriteCheck.NotConfirmed().size(), 1);
     }
 
-    // A page write is recorded under the tracker's IMEI: its values first,
-    // then what changed; the menu's register window shows it, and writing
-    // the event's "before" back restores the tracker's value, recorded too.
+    // A page write is recorded under the tracker's IMEI (the port, marked
+    // unidentified, when it reports none): its values first, then what
+    // changed; the menu's register window shows it, and writing the event's
+    // "before" back restores the tracker's value, recorded too.
+    void pageWriteIsRecordedShownAndRestored_data() {
+        QTest::addColumn<bool>("reportsIdentity");
+        QTest::newRow("identified") << true;
+        QTest::newRow("no identity report") << false;
+    }
     void pageWriteIsRecordedShownAndRestored() {
-        StartBench();
+        QFETCH(bool, reportsIdentity);
+        TIniOptions options;
+        options.IdentityTimeoutSec = 1;
+        StartBench(options);
+        if (!reportsIdentity)
+            B->Sim.SetStatusReportSource([](int) { return QStringList(); });
+        const QString expectedUnit =
+            reportsIdentity ? QStringLiteral("356938035643809") : B->Options.Port;
         const TCmdAddress bright = Param(QStringLiteral("+SLED"), 1);
         const QString held = B->Sim.Value(QStringLiteral("+SLED"), 0, 1);
         fmMain->Pages->SetWireText(bright, QStringLiteral("40"));
@@ -440,7 +453,7 @@ private Q_SLOTS:
             return true;
         });
         fmMain->actRegister->trigger();
-        QCOMPARE(unit, QStringLiteral("356938035643809"));
+        QCOMPARE(unit, expectedUnit);
         QCOMPARE(events, 2);
         QCOMPARE(change, QStringList({"+SLED", held, "40"}));
 
@@ -453,7 +466,8 @@ private Q_SLOTS:
         QCOMPARE(history[0].Action, raBackup);
         QVERIFY(history[0].HasBefore && !history[0].HasAfter);
         QCOMPARE(history[1].Action, raWrite);
-        QCOMPARE(history[1].Model, QStringLiteral("VT-SIM"));
+        QCOMPARE(history[1].Identified, reportsIdentity);
+        QCOMPARE(history[1].Model, reportsIdentity ? QStringLiteral("VT-SIM") : QString());
 
         fmMain->RestoreEvent(history[1].Number, unit);
         QCOMPARE(B->Sim.Value(QStringLiteral("+SLED"), 0, 1), held);
@@ -469,13 +483,10 @@ private Q_SLOTS:
     // A shared register that cannot be reached keeps the event on this
     // computer and says so without its password; the write itself goes on.
     void unreachableSharedRegisterKeepsTheWriteAndHidesThePassword() {
-        B = std::make_unique<TLinkBench>();
         TIniOptions options;
         options.RegisterDatabase =
             QStringLiteral("postgresql://velmora:s3cret@127.0.0.1:1/register?connect_timeout=2");
-        QVERIFY2(B->Start(options), qPrintable(B->Error));
-        B->Driver->SetHandler(
-            [](QWidget* modal, qint64) { return PressBox(modal, QMessageBox::Ok); });
+        StartBench(options);
         const TCmdAddress bright = Param(QStringLiteral("+SLED"), 1);
         fmMain->Pages->SetWireText(bright, QStringLiteral("42"));
         fmMain->CmdApplyClick(GroupButton(bright, QStringLiteral("Применить")));
