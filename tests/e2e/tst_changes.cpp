@@ -2,10 +2,14 @@
 #include "app/TfmCompare.h"
 #include "e2e/LinkFixture.h"
 #include "pages/ChangeMarks.h"
+#include "register/Register.h"
+#include "register/RegisterUnitsModel.h"
+#include "register/TfmRegister.h"
 
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
+#include <QTableView>
 #include <QTableWidget>
 #include <QtTest>
 #include <memory>
@@ -61,11 +65,13 @@ TMarkSigns Signs(const TCmdAddress& a) {
     return s;
 }
 
-// Write lines the tracker received (reads and the access code left out).
+// Write lines the tracker received (reads, the access code and the status
+// stream the identity is taken from left out).
 QStringList Writes(const TTrackerSim& sim) {
     QStringList out;
     for (const QString& line : sim.ReceivedLines())
-        if (line.startsWith(QStringLiteral("AT+")) && !line.endsWith(QStringLiteral("=?")))
+        if (line.startsWith(QStringLiteral("AT+")) && !line.endsWith(QStringLiteral("=?")) &&
+            !line.startsWith(QStringLiteral("AT+SDAD=")))
             out << line;
     return out;
 }
@@ -86,9 +92,9 @@ class TestChanges : public QObject {
     std::unique_ptr<TLinkBench> B;
     QTemporaryDir FFiles;
 
-    void StartBench() {
+    void StartBench(const TIniOptions& options = {}) {
         B = std::make_unique<TLinkBench>();
-        QVERIFY2(B->Start(), qPrintable(B->Error));
+        QVERIFY2(B->Start(options), qPrintable(B->Error));
         B->Driver->SetHandler(
             [](QWidget* modal, qint64) { return PressBox(modal, QMessageBox::Ok); });
     }
@@ -405,6 +411,88 @@ private Q_SLOTS:
         QCOMPARE(log.last(), QStringLiteral("]Запись окончена, не принято трекером значений: 0, "
                                             "не подтверждено: 1"));
         QCOMPARE(fmMain->Link->WriteCheck.NotConfirmed().size(), 1);
+    }
+
+    // A page write is recorded under the tracker's IMEI (the port, marked
+    // unidentified, when it reports none): its values first, then what
+    // changed; the menu's register window shows it, and writing the event's
+    // "before" back restores the tracker's value, recorded too.
+    void pageWriteIsRecordedShownAndRestored_data() {
+        QTest::addColumn<bool>("reportsIdentity");
+        QTest::newRow("identified") << true;
+        QTest::newRow("no identity report") << false;
+    }
+    void pageWriteIsRecordedShownAndRestored() {
+        QFETCH(bool, reportsIdentity);
+        TIniOptions options;
+        options.IdentityTimeoutSec = 1;
+        StartBench(options);
+        if (!reportsIdentity)
+            B->Sim.SetStatusReportSource([](int) { return QStringList(); });
+        const QString expectedUnit =
+            reportsIdentity ? QStringLiteral("356938035643809") : B->Options.Port;
+        const TCmdAddress bright = Param(QStringLiteral("+SLED"), 1);
+        const QString held = B->Sim.Value(QStringLiteral("+SLED"), 0, 1);
+        fmMain->Pages->SetWireText(bright, QStringLiteral("40"));
+        fmMain->CmdApplyClick(GroupButton(bright, QStringLiteral("Применить")));
+        QCOMPARE(B->Sim.Value(QStringLiteral("+SLED"), 0, 1), QStringLiteral("40"));
+
+        QString unit;
+        int events = 0;
+        QStringList change;
+        B->Driver->SetHandler([&](QWidget* modal, qint64) {
+            auto* fm = qobject_cast<TfmRegister*>(modal);
+            if (!fm)
+                return PressBox(modal, QMessageBox::Ok);
+            fm->Units->setCurrentIndex(fm->UnitsModel->index(0, 0));
+            unit = fm->UnitsModel->Unit(0)->Unit;
+            events = fm->Events->rowCount();
+            for (int c : {TfmRegister::ccCommand, TfmRegister::ccOld, TfmRegister::ccNew})
+                change << (fm->Changes->rowCount() == 1 ? fm->Changes->item(0, c)->text() : "");
+            fm->reject();
+            return true;
+        });
+        fmMain->actRegister->trigger();
+        QCOMPARE(unit, expectedUnit);
+        QCOMPARE(events, 2);
+        QCOMPARE(change, QStringList({"+SLED", held, "40"}));
+
+        QVector<TRegisterEvent> history;
+        THistoryQuery query;
+        query.Unit = unit;
+        query.WithChanges = true;
+        QVERIFY(fmMain->Register()->Store()->History(query, history));
+        QCOMPARE(history.size(), 2);
+        QCOMPARE(history[0].Action, raBackup);
+        QVERIFY(history[0].HasBefore && !history[0].HasAfter);
+        QCOMPARE(history[1].Action, raWrite);
+        QCOMPARE(history[1].Identified, reportsIdentity);
+        QCOMPARE(history[1].Model, reportsIdentity ? QStringLiteral("VT-SIM") : QString());
+
+        fmMain->RestoreEvent(history[1].Number, unit);
+        QCOMPARE(B->Sim.Value(QStringLiteral("+SLED"), 0, 1), held);
+        QCOMPARE(fmMain->Pages->WireText(bright), held);
+        QVERIFY(fmMain->Register()->Store()->History(query, history));
+        QCOMPARE(history.size(), 4);
+        QCOMPARE(history[3].Action, raRestore);
+        QCOMPARE(history[3].Result, QStringLiteral("ok"));
+        QCOMPARE(history[3].Changes.size(), 1);
+        QCOMPARE(history[3].Changes[0].NewValue, held);
+    }
+
+    // A shared register that cannot be reached keeps the event on this
+    // computer and says so without its password; the write itself goes on.
+    void unreachableSharedRegisterKeepsTheWriteAndHidesThePassword() {
+        TIniOptions options;
+        options.RegisterDatabase =
+            QStringLiteral("postgresql://velmora:s3cret@127.0.0.1:1/register?connect_timeout=2");
+        StartBench(options);
+        const TCmdAddress bright = Param(QStringLiteral("+SLED"), 1);
+        fmMain->Pages->SetWireText(bright, QStringLiteral("42"));
+        fmMain->CmdApplyClick(GroupButton(bright, QStringLiteral("Применить")));
+        QCOMPARE(B->Sim.Value(QStringLiteral("+SLED"), 0, 1), QStringLiteral("42"));
+        QVERIFY(B->Log().contains(QStringLiteral("postgresql://velmora:*@127.0.0.1:1/register")));
+        QVERIFY(!B->Log().contains(QStringLiteral("s3cret")));
     }
 
     // Closing asks only while something is marked and not saved since;
