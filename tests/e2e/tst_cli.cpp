@@ -18,7 +18,10 @@ namespace {
 
 constexpr int kCliTimeoutMs = 120000;
 // Every command of the tool.
-const char* const kCommands[] = {"ports", "read", "write", "diff", "status", "check-profile"};
+const char* const kCommands[] = {"ports",         "read",    "write", "diff",   "status",
+                                 "check-profile", "history", "show",  "restore"};
+// A password the register's URL holds, which the tool never prints.
+constexpr char kRegisterSecret[] = "s3cret";
 // The interface languages of the settings file.
 constexpr int kRussian = 1049;
 constexpr int kEnglish = 1033;
@@ -78,13 +81,15 @@ QByteArray FileText(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The lines that wrote a command: "AT" + name + "=" + anything but "?".
+// The lines that wrote a command: "AT" + name + "=" + anything but "?"
+// (not the exit, nor the status stream the register's identity read turns on and off).
 QStringList WrittenCommands(const QStringList& lines) {
     QStringList names;
     static const QRegularExpression write(QStringLiteral("^AT(\\+[A-Z]{4})=(?!\\?)"));
     for (const QString& l : lines) {
         const auto m = write.match(l);
-        if (m.hasMatch() && m.captured(1) != QLatin1String("+TEXT"))
+        if (m.hasMatch() && m.captured(1) != QLatin1String("+TEXT") &&
+            m.captured(1) != QLatin1String("+SDAD"))
             names << m.captured(1);
     }
     return names;
@@ -310,6 +315,20 @@ private Q_SLOTS:
             "cannot read the profile");
         row("missing settings", {"status", "--port", "a", "--ini", "/nonexistent/v.ini"}, 2,
             "cannot read the settings file");
+        row("since no date", {"history", "--since", "March"}, 2, "--since");
+        row("show without event", {"show", "--out", "x.zxml"}, 2, "event number");
+        row("show before and after", {"show", "3", "--before", "--after", "--out", "x"}, 2,
+            "--before");
+        row("restore unrecorded", {"restore", "--port", "a", "--no-register"}, 2, "--no-register");
+        row("restore one event, two ports",
+            {"restore", "--port", "a", "--port", "b", "--event", "4"}, 2, "one tracker");
+        row("register and none",
+            {"read", "--port", "a", "--out", "x", "--register", "r.sqlite", "--no-register"}, 2,
+            "--register and --no-register");
+        row("unreachable register",
+            {"history", "--register",
+             "postgresql://velmora:s3cret@127.0.0.1:1/register?connect_timeout=2"},
+            2, "postgresql://velmora:*@127.0.0.1:1/register");
     }
     void usage() {
         QFETCH(QStringList, args);
@@ -322,6 +341,7 @@ private Q_SLOTS:
         QVERIFY2((exit == 0 ? r.Out : r.Err).contains(says), qPrintable(r.Out + r.Err));
         if (exit != 0)
             QVERIFY(r.Out.isEmpty());
+        QVERIFY(!(r.Out + r.Err).contains(QLatin1String(kRegisterSecret)));
     }
 
     // The help, the man page and the completion script come from one table:
@@ -573,10 +593,12 @@ private Q_SLOTS:
                         if (!source.Values(cmd.CommandName, row).join(QString()).isEmpty())
                             expected << cmd.CommandName;
         QVERIFY(expected.size() > 20);
-        // Answered: the entry line, the read of every command before the
-        // first write, and half the writes; the next one is the last.
+        // Answered: the entry line, the register's identity read (stream
+        // on, off), the read of every command before the first write, and
+        // half the writes; the next one is the last.
+        const int identityRead = 2;
         const int readFirst = int(QSet<QString>(expected.begin(), expected.end()).size());
-        pulled.VanishAfter(1 + readFirst + expected.size() / 2);
+        pulled.VanishAfter(1 + identityRead + readFirst + expected.size() / 2);
 
         const QString report = bench.Path(QStringLiteral("report.csv"));
         const QString log = bench.Path(QStringLiteral("write.log"));
@@ -626,6 +648,127 @@ private Q_SLOTS:
         QVERIFY(csv[1].startsWith(ports[0] + QStringLiteral(",ok,")));
         QVERIFY(csv[2].startsWith(ports[1] + QStringLiteral(",failed,")));
         QVERIFY(csv[3].startsWith(ports[2] + QStringLiteral(",failed,")));
+    }
+
+    // A batch write records each tracker under the IMEI it reports: the
+    // backup of what it held, then the write. The history and a snapshot
+    // come back from the register; restore writes the backup back and is
+    // recorded; --no-register records nothing; the URL's password is never
+    // printed.
+    void registerRecordsEveryTracker_data() {
+        QTest::addColumn<bool>("shared");
+        QTest::newRow("sqlite") << false;
+        QTest::newRow("postgresql") << true;
+    }
+    void registerRecordsEveryTracker() {
+        QFETCH(bool, shared);
+        QString where;
+        QString secret = QString::fromLatin1(kRegisterSecret);
+        if (shared) {
+            QUrl url(qEnvironmentVariable("VELMORA_TEST_PG_URL"));
+            if (url.isEmpty())
+                QSKIP("no PostgreSQL test server: scripts/test.sh starts one "
+                      "(VELMORA_TEST_PG_URL, PGPASSWORD)");
+            secret = qEnvironmentVariable("PGPASSWORD", secret);
+            url.setPassword(secret);
+            where = url.toString();
+        }
+        TCliBench bench;
+        QVERIFY(bench.Start(3));
+        if (!shared)
+            where = bench.Path(QStringLiteral("batch.sqlite"));
+        // IMEIs of this run alone: a shared register keeps earlier runs' units.
+        const qint64 stamp = QDateTime::currentMSecsSinceEpoch() % 1000000000000LL;
+        QStringList imeis;
+        QStringList ports;
+        for (int i = 0; i < 3; ++i) {
+            imeis << QStringLiteral("86%1%2").arg(stamp, 12, 10, QLatin1Char('0')).arg(i);
+            const QString dprm =
+                QStringLiteral("+RESP:DPRM,VT-SIM,%1,%2,3.1.0").arg(i).arg(imeis[i]);
+            bench.Sim(i).SetStatusReportSource([dprm](int) { return QStringList{dprm}; });
+            ports << bench.Port(i);
+        }
+        const QString held = bench.Sim(0).Value(QStringLiteral("+SLED"), 0, 1);
+        QVERIFY(held != QLatin1String("40"));
+        const QString file = bench.Path(QStringLiteral("led.zxml"));
+        QVERIFY(WriteConfig(file, ConfigLines(QStringLiteral("+SLED"),
+                                              {QStringLiteral("    <parameter index=\"1\" "
+                                                              "enabled=\"1\">40</parameter>")})));
+        QString printed;
+        const auto run = [&](const QStringList& args) {
+            const TCliRun r = RunCli(args + QStringList{QStringLiteral("--register"), where});
+            printed += r.Out + r.Err;
+            return r;
+        };
+        const auto history = [&](int unit) {
+            QVector<QJsonObject> events;
+            for (const QString& line :
+                 run({QStringLiteral("history"), QStringLiteral("--ini"), bench.IniPath(),
+                      QStringLiteral("--unit"), imeis[unit], QStringLiteral("--json")})
+                     .OutLines())
+                events << QJsonDocument::fromJson(line.toUtf8()).object();
+            return events;
+        };
+
+        TCliRun r = run(bench.Common() + QStringList{"write", file, "--port", ports[0], "--port",
+                                                     ports[1], "--port", ports[2]});
+        QVERIFY2(r.Exit == 0, qPrintable(r.Out + r.Err));
+        for (int i = 0; i < 3; ++i) {
+            const QVector<QJsonObject> events = history(i);
+            QCOMPARE(events.size(), 2);
+            QCOMPARE(events[0].value("action").toString(), QStringLiteral("backup"));
+            QCOMPARE(events[1].value("action").toString(), QStringLiteral("write"));
+            for (const QJsonObject& e : events) {
+                QCOMPARE(e.value("unit").toString(), imeis[i]);
+                QCOMPARE(e.value("port").toString(), ports[i]);
+                QCOMPARE(e.value("model").toString(), QStringLiteral("VT-SIM"));
+                QCOMPARE(e.value("result").toString(), QStringLiteral("ok"));
+            }
+            const QJsonArray changed = events[1].value("changed").toArray();
+            QCOMPARE(changed.size(), 1);
+            QCOMPARE(changed[0].toObject().value("command").toString(), QStringLiteral("+SLED"));
+            QCOMPARE(changed[0].toObject().value("old").toString(), held);
+            QCOMPARE(changed[0].toObject().value("new").toString(), QStringLiteral("40"));
+        }
+        const QStringList lines =
+            run({"history", "--ini", bench.IniPath(), "--unit", imeis[0]}).OutLines();
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[1].contains(QStringLiteral(" unit=%1 action=write result=ok").arg(imeis[0])),
+                 qPrintable(lines[1]));
+
+        // The backup as a file, and restore writes it back.
+        const QString write = QString::number(history(0)[1].value("event").toInteger());
+        const QString before = bench.Path(QStringLiteral("before.zxml"));
+        QCOMPARE(run({"show", write, "--ini", bench.IniPath(), "--before", "--out", before}).Exit,
+                 0);
+        r = run(bench.Common() + QStringList{"restore", "--port", ports[0]});
+        QVERIFY2(r.Exit == 0 && r.Out.startsWith(ports[0] + QStringLiteral(" ok")),
+                 qPrintable(r.Out + r.Err));
+        QCOMPARE(bench.Sim(0).Value(QStringLiteral("+SLED"), 0, 1), held);
+        const QVector<QJsonObject> restored = history(0);
+        QCOMPARE(restored.size(), 4);
+        QCOMPARE(restored[3].value("action").toString(), QStringLiteral("restore"));
+        QCOMPARE(restored[3].value("result").toString(), QStringLiteral("ok"));
+        r = run(bench.Common() + QStringList{"diff", "--port", ports[0], before});
+        QVERIFY2(r.Exit == 0, qPrintable(r.Out + r.Err));
+
+        // A register that cannot be written: the write goes on, its line says why.
+        r = RunCli(bench.Common() + QStringList{"write", file, "--port", ports[2], "--register",
+                                                "/proc/velmora/register.sqlite"});
+        QVERIFY2(r.Exit == 0 && r.Out.startsWith(ports[2] + QStringLiteral(" ok")) &&
+                     r.Out.contains(QStringLiteral("/proc/velmora/register.sqlite")),
+                 qPrintable(r.Out + r.Err));
+
+        // Settings that name the register: --no-register alone keeps it out.
+        TIniOptions o;
+        o.Port = QStringLiteral("COM99");
+        o.RegisterDatabase = where;
+        QVERIFY(WriteIni(bench.Dir.path(), o) && AddLanguage(bench.IniPath(), bench.Language));
+        r = RunCli(bench.Common() +
+                   QStringList{"write", file, "--port", ports[1], "--no-register"});
+        QVERIFY2(r.Exit == 0, qPrintable(r.Out + r.Err));
+        QCOMPARE(history(1).size(), 2);
+        QVERIFY(!printed.contains(secret));
     }
 
     // A write sends what the file holds and nothing else; a refused value is
